@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -164,11 +163,52 @@ struct LargeFile {
     }
 };
 
+// The finished results not yet taken, by their place in the list from the first one not taken
+// on. Files finish nearly in list order, so a window that moves on with the takes holds them
+// without a node and a search per file.
+class FinishedResults {
+public:
+    // A result of a file at or after the first one not taken.
+    void Put(HashResult result)
+    {
+        const size_t at = result.Index - first_;
+        if (at >= slots_.size())
+            slots_.resize(at + 1);
+        slots_[at] = std::move(result);
+        ++count_;
+    }
+    bool Has(size_t index) const
+    {
+        return index >= first_ && index - first_ < slots_.size() && slots_[index - first_];
+    }
+    bool Empty() const { return count_ == 0; }
+    size_t Size() const { return count_; }
+    // The finished result first in list order; the window then starts after it. When not Empty.
+    HashResult TakeFirst()
+    {
+        while (!slots_.front()) {
+            slots_.pop_front();
+            ++first_;
+        }
+        HashResult result = std::move(*slots_.front());
+        slots_.pop_front();
+        first_ = result.Index + 1;
+        --count_;
+        return result;
+    }
+
+private:
+    std::deque<std::optional<HashResult>> slots_;
+    size_t first_ = 0;  // the list position of slots_.front()
+    size_t count_ = 0;
+};
+
 // Where a worker stands, for the progress of the file the caller waits for.
 struct WorkerSlot {
     std::atomic<size_t> index{SIZE_MAX};
     std::atomic<int64_t> read{0};
     std::atomic<int64_t> size{-1};
+    unsigned smallReadsUnclocked = 0;  // the worker's own: reads since it last looked at the clock
 };
 
 }  // namespace
@@ -226,7 +266,7 @@ struct HashingRun::State {
     size_t readyEnd = 0;  // the first file from nextToTake on that is not finished
     size_t nextFile = 0;
     size_t filesInProgress = 0;
-    std::map<size_t, HashResult> finished;
+    FinishedResults finished;
     size_t filesFinished = 0;
     size_t nextToTake = 0;
     size_t stopLimit = SIZE_MAX;  // after a stop: the first file that gets the Stopped result
@@ -241,6 +281,7 @@ struct HashingRun::State {
     static constexpr int64_t kProgressWakeInterval =
         std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::milliseconds(2)).count();
     std::atomic<int64_t> lastProgressWake{0};
+    static constexpr size_t kClockedReadBytes = 64 << 10;
     std::unique_ptr<WorkerSlot[]> slots;
 
     bool IsStopped() const { return stopped.load(std::memory_order_acquire); }
@@ -256,11 +297,15 @@ struct HashingRun::State {
 
     // The progress of reading is news for the caller's bars, which need no more than a few
     // updates in a frame: a read wakes the caller only when the last such wake is a while ago,
-    // so ten thousand small files do not cost ten thousand wakes.
+    // so ten thousand small files do not cost ten thousand wakes. A few small reads take less
+    // time than a look at the clock, which is left for every sixteenth of them.
     void CountRead(WorkerSlot& slot, size_t n)
     {
         slot.read.fetch_add(static_cast<int64_t>(n), std::memory_order_relaxed);
         bytesRead.fetch_add(static_cast<int64_t>(n), std::memory_order_relaxed);
+        if (n < kClockedReadBytes && ++slot.smallReadsUnclocked < 16)
+            return;
+        slot.smallReadsUnclocked = 0;
         const int64_t now = std::chrono::steady_clock::now().time_since_epoch().count();
         int64_t last = lastProgressWake.load(std::memory_order_relaxed);
         if (now - last >= kProgressWakeInterval &&
@@ -282,10 +327,10 @@ struct HashingRun::State {
         const size_t index = result.Index;
         Notice notice;
         notice.wake = index == nextToTake;
-        finished.emplace(index, std::move(result));
+        finished.Put(std::move(result));
         ++filesFinished;
         if (index == readyEnd)
-            while (finished.count(readyEnd))
+            while (finished.Has(readyEnd))
                 ++readyEnd;
         const size_t ready = readyEnd - nextToTake;
         notice.waiter = waitingSince && ready > 0 &&
@@ -356,8 +401,8 @@ struct HashingRun::State {
         if (IsStopped() && nextToTake >= stopLimit && !stopResultTaken && stopLimit < paths.size())
             return true;
         if (IsStopped() && nextToTake >= stopLimit)
-            return !finished.empty();
-        return finished.count(nextToTake) > 0;
+            return !finished.Empty();
+        return finished.Has(nextToTake);
     }
     HashResult TakeNext()  // under m, when NextReady()
     {
@@ -368,10 +413,9 @@ struct HashingRun::State {
             result.Outcome = HashOutcome::Stopped;
             return result;
         }
-        // Before a stop this is the file at nextToTake; after it, the next finished one.
-        auto it = IsStopped() ? finished.begin() : finished.find(nextToTake);
-        HashResult result = std::move(it->second);
-        finished.erase(it);
+        // Before a stop this is the file at nextToTake (NextReady saw it); after it, the next
+        // finished one.
+        HashResult result = finished.TakeFirst();
         nextToTake = result.Index + 1;
         return result;
     }
@@ -379,7 +423,7 @@ struct HashingRun::State {
     {
         if (IsStopped())
             return nextToTake >= stopLimit && (stopResultTaken || stopLimit >= paths.size()) &&
-                   finished.empty();
+                   finished.Empty();
         return nextToTake >= paths.size() && pathsComplete;
     }
 
@@ -791,7 +835,7 @@ std::vector<HashResult> HashingRun::TakeResults(size_t most)
     state_->wakePending.store(false, std::memory_order_release);
     std::vector<HashResult> results;
     std::lock_guard<std::mutex> lock(state_->m);
-    results.reserve(std::min(most, state_->finished.size()));
+    results.reserve(std::min(most, state_->finished.Size()));
     while (results.size() < most && state_->NextReady())
         results.push_back(state_->TakeNext());
     return results;
@@ -829,7 +873,7 @@ void HashingRun::State::StopRun()
     {
         std::lock_guard<std::mutex> lock(m);
         stopLimit = nextToTake;
-        while (finished.count(stopLimit))
+        while (finished.Has(stopLimit))
             ++stopLimit;
         large = currentLarge;
     }
