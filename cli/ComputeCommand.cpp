@@ -85,13 +85,13 @@ private:
             if (options_.Format != OutputFormat::Tree)
                 return true;
         }
-        const std::optional<std::string> record = OutputRecord(options_, name, result);
-        if (!record) {
+        record_.clear();
+        if (!AppendOutputRecord(record_, options_, name, result)) {
             context_.Errors.FileProblem(name, "an SFV line cannot hold a name with a line break");
             failed = true;
             return true;
         }
-        context_.Output.Add(*record);
+        context_.Output.Add(record_);
         if (context_.Output.Failed()) {
             run_->Stop();
             return false;
@@ -104,6 +104,7 @@ private:
     std::unique_ptr<HashingRun> run_;
     std::unique_ptr<ResultStream> stream_;
     size_t sent_ = 0;
+    std::string record_;  // one file's lines, made in the same buffer for every file
 };
 
 }  // namespace

@@ -5,6 +5,10 @@
 #include "platform/TextEncoding.h"
 #include "sums/SumWriter.h"
 
+#include "common/Hex.h"
+
+#include <algorithm>
+#include <array>
 #include <vector>
 
 namespace {
@@ -32,6 +36,26 @@ std::string LowerHex(const HashResult& result, DigestAlgorithm algorithm)
     return DigestHex(result.Digest(algorithm), false);
 }
 
+// The same text on the stack: a record over many small files is made without a string per digest.
+class LowerHexText {
+public:
+    LowerHexText(const HashResult& result, DigestAlgorithm algorithm)
+    {
+        const std::vector<uint8_t>& digest = result.Digest(algorithm);
+        size_ = std::min(digest.size(), kMostBytes) * 2;
+        for (size_t i = 0; i < size_ / 2; ++i) {
+            text_[2 * i] = kHexDigits[16 + (digest[i] >> 4)];
+            text_[2 * i + 1] = kHexDigits[16 + (digest[i] & 15)];
+        }
+    }
+    std::string_view View() const { return {text_.data(), size_}; }
+
+private:
+    static constexpr size_t kMostBytes = 64;
+    std::array<char, 2 * kMostBytes> text_;
+    size_t size_ = 0;
+};
+
 // The window names a result by the file's caption: the name without its folder.
 std::string Caption(std::string_view name)
 {
@@ -50,6 +74,24 @@ std::string TreeRecord(const CommandLine& options, std::string_view name, const 
     return options.Gb18030 ? Gb18030FromUtf8(text) : text;
 }
 
+// The records of the forms that are not made in place.
+std::optional<std::string> OtherRecord(const CommandLine& options, std::string_view name,
+                                       const HashResult& result)
+{
+    switch (options.Format) {
+    case OutputFormat::Sfv: return SfvLine(name, LowerHex(result, DigestAlgorithm::CRC32));
+    case OutputFormat::Csv: {
+        std::vector<std::optional<std::string>> digests;
+        for (DigestAlgorithm algorithm : Chosen(options))
+            digests.emplace_back(LowerHex(result, algorithm));
+        return CsvRow(name, static_cast<uint64_t>(result.BytesRead), digests);
+    }
+    case OutputFormat::Tree: return TreeRecord(options, name, result);
+    default: break;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string OutputHeader(const CommandLine& options)
@@ -60,27 +102,37 @@ std::string OutputHeader(const CommandLine& options)
 std::optional<std::string> OutputRecord(const CommandLine& options, std::string_view name,
                                         const HashResult& result)
 {
+    std::string record;
+    if (!AppendOutputRecord(record, options, name, result))
+        return std::nullopt;
+    return record;
+}
+
+bool AppendOutputRecord(std::string& out, const CommandLine& options, std::string_view name,
+                        const HashResult& result)
+{
+    // The common forms go straight into out; the others are made apart and appended.
     switch (options.Format) {
     case OutputFormat::Gnu: {
         const DigestAlgorithm algorithm = FirstChosen(options);
-        return PublishedSumLine(algorithm, LowerHex(result, algorithm), name, {options.Binary, options.Zero});
+        const SumLineStyle style{options.Binary, options.Zero};
+        if (Info(algorithm).Spelling == SumLineSpelling::Coreutils)
+            AppendGnuSumLine(out, LowerHexText(result, algorithm).View(), name, style);
+        else
+            out += PublishedSumLine(algorithm, LowerHex(result, algorithm), name, style);
+        return true;
     }
-    case OutputFormat::Tagged: {
-        std::string lines;
+    case OutputFormat::Tagged:
         for (const DigestAlgorithmInfo& info : kDigestAlgorithms)
             if (options.Algorithms.Has(info.Algorithm))
-                lines += TaggedSumLine(info.Algorithm, LowerHex(result, info.Algorithm), name,
-                                       {false, options.Zero});
-        return lines;
+                AppendTaggedSumLine(out, info.Algorithm, LowerHexText(result, info.Algorithm).View(), name,
+                                    {false, options.Zero});
+        return true;
+    default: break;
     }
-    case OutputFormat::Sfv: return SfvLine(name, LowerHex(result, DigestAlgorithm::CRC32));
-    case OutputFormat::Csv: {
-        std::vector<std::optional<std::string>> digests;
-        for (DigestAlgorithm algorithm : Chosen(options))
-            digests.emplace_back(LowerHex(result, algorithm));
-        return CsvRow(name, static_cast<uint64_t>(result.BytesRead), digests);
-    }
-    case OutputFormat::Tree: return TreeRecord(options, name, result);
-    }
-    return std::nullopt;
+    std::optional<std::string> record = OtherRecord(options, name, result);
+    if (!record)
+        return false;
+    out += *record;
+    return true;
 }

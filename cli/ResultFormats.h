@@ -18,3 +18,6 @@ std::string OutputHeader(const CommandLine& options);
 // error lines, or none when it is missing.
 std::optional<std::string> OutputRecord(const CommandLine& options, std::string_view name,
                                         const HashResult& result);
+// The same lines appended to out; false, with out as it was, where there are none.
+bool AppendOutputRecord(std::string& out, const CommandLine& options, std::string_view name,
+                        const HashResult& result);

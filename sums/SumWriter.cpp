@@ -32,26 +32,31 @@ std::string EscapedSumName(std::string_view name, bool escapeCarriageReturn)
     return escaped;
 }
 
-std::string GnuSumLine(std::string_view hexDigest, std::string_view name, SumLineStyle style)
+void AppendGnuSumLine(std::string& line, std::string_view hexDigest, std::string_view name,
+                      SumLineStyle style)
 {
     const bool escape = !style.Zero && NeedsEscape(name);
-    std::string line;
-    line.reserve(hexDigest.size() + name.size() + 4);
+    line.reserve(line.size() + hexDigest.size() + name.size() + 4);
     if (escape)
         line += '\\';
     AppendLowerHex(line, hexDigest);
     line += style.Binary ? " *" : "  ";
     AppendName(line, name, escape);
     line += style.Zero ? '\0' : '\n';
+}
+
+std::string GnuSumLine(std::string_view hexDigest, std::string_view name, SumLineStyle style)
+{
+    std::string line;
+    AppendGnuSumLine(line, hexDigest, name, style);
     return line;
 }
 
-std::string TaggedSumLine(DigestAlgorithm algorithm, std::string_view hexDigest, std::string_view name,
-                          SumLineStyle style)
+void AppendTaggedSumLine(std::string& line, DigestAlgorithm algorithm, std::string_view hexDigest,
+                         std::string_view name, SumLineStyle style)
 {
     const bool escape = !style.Zero && NeedsEscape(name);
-    std::string line;
-    line.reserve(hexDigest.size() + name.size() + 24);
+    line.reserve(line.size() + hexDigest.size() + name.size() + 24);
     if (escape)
         line += '\\';
     // b2sum names a BLAKE2b of another length by its bits: "BLAKE2b-256".
@@ -64,6 +69,13 @@ std::string TaggedSumLine(DigestAlgorithm algorithm, std::string_view hexDigest,
     line += ") = ";
     AppendLowerHex(line, hexDigest);
     line += style.Zero ? '\0' : '\n';
+}
+
+std::string TaggedSumLine(DigestAlgorithm algorithm, std::string_view hexDigest, std::string_view name,
+                          SumLineStyle style)
+{
+    std::string line;
+    AppendTaggedSumLine(line, algorithm, hexDigest, name, style);
     return line;
 }
 

@@ -21,6 +21,9 @@ struct SumLineStyle {
 // "DIGEST  NAME\n" with the digest in lower case. A name holding "\", LF or CR is written as
 // coreutils writes it: the line starts with "\" and the name has "\\", "\n", "\r" for them.
 std::string GnuSumLine(std::string_view hexDigest, std::string_view name, SumLineStyle style = {});
+// The same line appended to out: a stream of lines is made in one buffer.
+void AppendGnuSumLine(std::string& out, std::string_view hexDigest, std::string_view name,
+                      SumLineStyle style = {});
 
 // A name as coreutils writes it after the leading "\" of a line: "\\", "\n", "\r" in place of
 // backslash, LF and CR. The command line shows checked names this way too.
@@ -32,6 +35,8 @@ std::string EscapedSumName(std::string_view name, bool escapeCarriageReturn = tr
 // Binary changes nothing in this form, as with coreutils.
 std::string TaggedSumLine(DigestAlgorithm algorithm, std::string_view hexDigest, std::string_view name,
                           SumLineStyle style = {});
+void AppendTaggedSumLine(std::string& out, DigestAlgorithm algorithm, std::string_view hexDigest,
+                         std::string_view name, SumLineStyle style = {});
 
 // The one-algorithm line as the tool that publishes the algorithm writes it (its row's
 // Spelling): GnuSumLine for coreutils' algorithms; for xxhsum's, the name as it stands (a name
