@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,10 +21,27 @@ struct FolderIdentity {
     bool operator==(const FolderIdentity&) const = default;
 };
 
+// A folder's listing: the names back to back, each ending in a NUL for the calls that take it,
+// and small entries that point into them. A folder of a hundred thousand files is sorted by
+// moving sixteen bytes per entry, with no string made per name.
 struct Entry {
-    std::string Name;
-    bool IsFolder;   // the listing says it is a folder (not a link to one)
-    bool IsRegular;  // the listing says it is a regular file (not a link to one)
+    size_t Offset;    // of the name in Listing::names
+    uint16_t Length;  // a name has at most 255 bytes
+    bool IsFolder;    // the listing says it is a folder (not a link to one)
+    bool IsRegular;   // the listing says it is a regular file (not a link to one)
+};
+
+struct Listing {
+    std::string names;
+    std::vector<Entry> entries;
+
+    std::string_view Name(const Entry& entry) const { return {names.data() + entry.Offset, entry.Length}; }
+    const char* CName(const Entry& entry) const { return names.data() + entry.Offset; }
+    void SortByName()
+    {
+        std::sort(entries.begin(), entries.end(),
+                  [&](const Entry& a, const Entry& b) { return Name(a) < Name(b); });
+    }
 };
 
 class Walk {
@@ -53,17 +72,20 @@ public:
             ::close(fd);
             return;
         }
-        std::vector<Entry> entries;
-        const int listingError = List(dir, entries);
-        std::sort(entries.begin(), entries.end(),
-                  [](const Entry& a, const Entry& b) { return a.Name < b.Name; });
+        Listing listing;
+        const int listingError = List(dir, listing);
+        listing.SortByName();
 
         walking_.push_back(identity);
-        const std::string prefix = path.empty() || path.back() == '/' ? path : path + "/";
-        for (const Entry& entry : entries) {
+        // Each entry's path is made in the same string, on the folder's own.
+        std::string entryPath = path.empty() || path.back() == '/' ? path : path + "/";
+        const size_t prefix = entryPath.size();
+        for (const Entry& entry : listing.entries) {
             if (visitor_.Stopped())
                 break;
-            Visit(::dirfd(dir), prefix + entry.Name, entry);
+            entryPath.resize(prefix);
+            entryPath += listing.Name(entry);
+            Visit(::dirfd(dir), entryPath, listing.CName(entry), entry);
         }
         walking_.pop_back();
         ::closedir(dir);
@@ -73,7 +95,7 @@ public:
     }
 
 private:
-    static int List(DIR* dir, std::vector<Entry>& entries)
+    static int List(DIR* dir, Listing& listing)
     {
         for (;;) {
             errno = 0;
@@ -83,11 +105,15 @@ private:
             const char* name = entry->d_name;
             if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
                 continue;
-            entries.push_back({name, entry->d_type == DT_DIR, entry->d_type == DT_REG});
+            const size_t length = std::strlen(name);
+            listing.entries.push_back({listing.names.size(), static_cast<uint16_t>(length),
+                                       entry->d_type == DT_DIR, entry->d_type == DT_REG});
+            listing.names.append(name, length + 1);
         }
     }
 
-    void Visit(int dirFd, const std::string& path, const Entry& entry)
+    // name: the entry's name in its folder, for the calls relative to dirFd.
+    void Visit(int dirFd, const std::string& path, const char* name, const Entry& entry)
     {
         // Subfolders that are not links can be passed over without a stat.
         if (!recursive_ && entry.IsFolder)
@@ -99,7 +125,7 @@ private:
         }
         // Flags 0 follow symbolic links: a link to a file counts as that file.
         struct stat st;
-        if (::fstatat(dirFd, entry.Name.c_str(), &st, 0) != 0)
+        if (::fstatat(dirFd, name, &st, 0) != 0)
             return;  // a broken link, or gone since the listing
         if (S_ISREG(st.st_mode)) {
             visitor_.File(path, static_cast<int64_t>(st.st_size));
@@ -111,7 +137,7 @@ private:
         }
         if (!recursive_)
             return;
-        const int fd = ::openat(dirFd, entry.Name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int fd = ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0) {
             visitor_.Unreadable(path, std::strerror(errno));
             return;
