@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 static_assert(sizeof(off_t) == 8, "files of 4 GiB and more need a 64-bit off_t");
@@ -38,10 +39,20 @@ const char* RefusalReason(mode_t mode)
     return "Not a regular file";
 }
 
+// The calls of every file's open, read and close go to the system directly. The C library's
+// wrappers make each a point where a thread may be cancelled, at two atomic operations per call,
+// a few per cent of a pass over many tiny files; this program never cancels a thread.
+int OpenDirect(const char* path, int flags)
+{
+    return static_cast<int>(::syscall(SYS_openat, AT_FDCWD, path, flags, 0));
+}
+ssize_t ReadDirect(int fd, void* buffer, size_t size) { return ::syscall(SYS_read, fd, buffer, size); }
+void CloseDirect(int fd) { (void)::syscall(SYS_close, fd); }
+
 class PosixInputFile : public InputFile {
 public:
     PosixInputFile(int fd, int64_t size) : fd_(fd), size_(size) {}
-    ~PosixInputFile() override { ::close(fd_); }
+    ~PosixInputFile() override { CloseDirect(fd_); }
     PosixInputFile(const PosixInputFile&) = delete;
     PosixInputFile& operator=(const PosixInputFile&) = delete;
 
@@ -63,7 +74,7 @@ public:
             viewedAhead_ = false;
         }
         while (done < size) {
-            ssize_t n = ::read(fd_, p + done, size - done);
+            ssize_t n = ReadDirect(fd_, p + done, size - done);
             if (n < 0) {
                 if (errno == EINTR)
                     continue;
@@ -130,7 +141,7 @@ int OpenRegularFile(const std::string& path, struct stat& st, OpenFor use)
 {
     if (!Representable(path))
         throw FileError("The file name contains a NUL byte");
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    int fd = OpenDirect(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         // A socket cannot be opened at all (ENXIO); its kind says more than "No such device".
         int error = errno;
