@@ -41,7 +41,7 @@ class LowerHexText {
 public:
     LowerHexText(const HashResult& result, DigestAlgorithm algorithm)
     {
-        const std::vector<uint8_t>& digest = result.Digest(algorithm);
+        const std::span<const uint8_t> digest = result.Digest(algorithm);
         size_ = std::min(digest.size(), kMostBytes) * 2;
         for (size_t i = 0; i < size_ / 2; ++i) {
             text_[2 * i] = kHexDigits[16 + (digest[i] >> 4)];

@@ -219,8 +219,10 @@ struct HashingRun::State {
           wake(std::move(w))
     {
         for (const DigestAlgorithmInfo& info : kDigestAlgorithms)
-            if (set.Has(info.Algorithm))
+            if (set.Has(info.Algorithm)) {
                 algorithms.push_back(info.Algorithm);
+                digestBytes += info.Algorithm == DigestAlgorithm::Blake2b ? o.Blake2bBytes : info.DigestBytes;
+            }
         threads = options.Threads ? options.Threads : std::max(1u, std::thread::hardware_concurrency());
         options.BlockBytes = std::max<size_t>(options.BlockBytes, 4096);
         // The ring of the large file: a few blocks keep the digests busy and are still in the
@@ -239,6 +241,7 @@ struct HashingRun::State {
     std::deque<std::string> paths;
     bool pathsComplete = true;
     std::vector<DigestAlgorithm> algorithms;
+    size_t digestBytes = 0;  // of a file's digests together
     HashingOptions options;
     unsigned threads = 1;
     size_t ringBlocks = 4;
@@ -605,10 +608,9 @@ std::optional<HashResult> HashingRun::State::HashFile(size_t index, const std::s
         result.Reason = kShrankReason;
     }
     if (result.Outcome == HashOutcome::Digests) {
-        for (DigestAlgorithm algorithm : algorithms)
-            result.Digests.resize(std::max(result.Digests.size(), static_cast<size_t>(algorithm) + 1));
+        result.Digests.Reserve(digestBytes);
         for (size_t i = 0; i < algorithms.size(); ++i)
-            result.Digests[static_cast<size_t>(algorithms[i])] = states[i]->Finish();
+            result.Digests.Set(algorithms[i], states[i]->Finish());
     }
     // A large file's states are the helpers' after a stop, and none come back then.
     if (states.size() == algorithms.size())
@@ -944,7 +946,7 @@ void HashingRun::EndOfPaths()
 }
 unsigned HashingRun::ThreadCount() const { return state_->threads; }
 
-std::string DigestHex(const std::vector<uint8_t>& digest, bool uppercase)
+std::string DigestHex(std::span<const uint8_t> digest, bool uppercase)
 {
     return DigestToHex(digest.data(), digest.size(), uppercase ? HexLetters::Upper : HexLetters::Lower);
 }

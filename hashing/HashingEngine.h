@@ -19,12 +19,14 @@
 #include "hashing/DigestAlgorithm.h"
 #include "platform/FileAccess.h"
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,38 @@ enum class HashOutcome {
     Stopped,     // the run was stopped before this file was finished
 };
 
+// One file's digests: the bytes of each algorithm back to back in one buffer, found by their
+// algorithm. Results wait and move in the engine by the thousand, and are let go on another
+// thread than the one that made them: one block per file, not one per digest.
+class FileDigests {
+public:
+    // The algorithm's digest; each algorithm once.
+    void Set(DigestAlgorithm algorithm, std::span<const uint8_t> digest)
+    {
+        Place& place = places_[static_cast<size_t>(algorithm)];
+        place.start = static_cast<uint16_t>(bytes_.size());
+        place.size = static_cast<uint8_t>(digest.size());
+        bytes_.insert(bytes_.end(), digest.begin(), digest.end());
+    }
+    void Reserve(size_t bytes) { bytes_.reserve(bytes); }
+    // Empty for an algorithm that has none.
+    std::span<const uint8_t> Get(DigestAlgorithm algorithm) const
+    {
+        const Place place = places_[static_cast<size_t>(algorithm)];
+        return {bytes_.data() + place.start, place.size};
+    }
+    bool operator==(const FileDigests&) const = default;
+
+private:
+    struct Place {
+        uint16_t start = 0;
+        uint8_t size = 0;
+        bool operator==(const Place&) const = default;
+    };
+    std::vector<uint8_t> bytes_;
+    std::array<Place, kDigestAlgorithms.size()> places_{};
+};
+
 struct HashResult {
     size_t Index = 0;  // position of the path in the list
     HashOutcome Outcome = HashOutcome::Digests;
@@ -47,18 +81,12 @@ struct HashResult {
     int64_t BytesRead = 0;
     int64_t SizeAtOpen = -1;
     // With Outcome Digests, the digest bytes of each chosen algorithm (kDigestAlgorithms[a]
-    // .DigestBytes of them, HashingOptions::Blake2bBytes for BLAKE2b, in the byte order the algorithm's standard writes; the CRC-32 as its
-    // four bytes, most significant first); empty for the others.
-    // By algorithm, up to the last one chosen only: results wait and move in the engine by the
-    // thousand.
-    std::vector<std::vector<uint8_t>> Digests;
+    // .DigestBytes of them, HashingOptions::Blake2bBytes for BLAKE2b, in the byte order the
+    // algorithm's standard writes; the CRC-32 as its four bytes, most significant first); none
+    // for the others.
+    FileDigests Digests;
 
-    const std::vector<uint8_t>& Digest(DigestAlgorithm algorithm) const
-    {
-        static const std::vector<uint8_t> kNone;
-        const size_t at = static_cast<size_t>(algorithm);
-        return at < Digests.size() ? Digests[at] : kNone;
-    }
+    std::span<const uint8_t> Digest(DigestAlgorithm algorithm) const { return Digests.Get(algorithm); }
 };
 
 struct HashingOptions {
@@ -144,4 +172,4 @@ private:
 };
 
 // The digest bytes as text: lowercase or uppercase hexadecimal, two digits per byte.
-std::string DigestHex(const std::vector<uint8_t>& digest, bool uppercase);
+std::string DigestHex(std::span<const uint8_t> digest, bool uppercase);

@@ -758,6 +758,7 @@ TEST_F(Hashing, AFileCutShorterWhileItsViewsAreReadShrankAndTheNextIsHashed)
 
 TEST(DigestHexText, TwoDigitsPerByteInEitherCase)
 {
-    EXPECT_EQ(DigestHex({0x00, 0xAB, 0x0F}, true), "00AB0F");
-    EXPECT_EQ(DigestHex({0x00, 0xAB, 0x0F}, false), "00ab0f");
+    const std::vector<uint8_t> bytes{0x00, 0xAB, 0x0F};
+    EXPECT_EQ(DigestHex(bytes, true), "00AB0F");
+    EXPECT_EQ(DigestHex(bytes, false), "00ab0f");
 }

@@ -30,7 +30,7 @@ Bytes MhashDigest(int algorithm, const Bytes& message)
     return digest;
 }
 
-std::string Hex(const Bytes& bytes)
+std::string Hex(std::span<const uint8_t> bytes)
 {
     static const char digits[] = "0123456789ABCDEF";
     std::string text;

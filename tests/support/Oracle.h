@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@ Bytes GcryptDigest(int algorithm, const Bytes& message);
 // mhash algorithm number (MHASH_*), whole message at once.
 Bytes MhashDigest(int algorithm, const Bytes& message);
 
-std::string Hex(const Bytes& bytes);  // uppercase
+std::string Hex(std::span<const uint8_t> bytes);  // uppercase
 Bytes AsBytes(const std::string& text);
 Bytes RandomBytes(std::mt19937_64& rng, size_t size);
 
