@@ -23,8 +23,10 @@ struct FolderIdentity {
 
 // A folder's listing: the names back to back, each ending in a NUL for the calls that take it,
 // and small entries that point into them. A folder of a hundred thousand files is sorted by
-// moving sixteen bytes per entry, with no string made per name.
+// moving small entries, with no string made per name, and most of its comparisons are of the
+// names' first eight bytes as one number.
 struct Entry {
+    uint64_t Prefix;  // the name's first eight bytes, most significant first, NULs after a short one
     size_t Offset;    // of the name in Listing::names
     uint16_t Length;  // a name has at most 255 bytes
     bool IsFolder;    // the listing says it is a folder (not a link to one)
@@ -39,8 +41,13 @@ struct Listing {
     const char* CName(const Entry& entry) const { return names.data() + entry.Offset; }
     void SortByName()
     {
-        std::sort(entries.begin(), entries.end(),
-                  [&](const Entry& a, const Entry& b) { return Name(a) < Name(b); });
+        // Names hold no NUL, so a short name's padding sorts it before the longer ones it begins.
+        std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+            if (a.Prefix != b.Prefix)
+                return a.Prefix < b.Prefix;
+            return Name(a).substr(std::min<size_t>(a.Length, 8)) <
+                   Name(b).substr(std::min<size_t>(b.Length, 8));
+        });
     }
 };
 
@@ -106,7 +113,10 @@ private:
             if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
                 continue;
             const size_t length = std::strlen(name);
-            listing.entries.push_back({listing.names.size(), static_cast<uint16_t>(length),
+            uint64_t prefix = 0;
+            for (size_t i = 0; i < 8; ++i)
+                prefix = prefix << 8 | (i < length ? static_cast<uint8_t>(name[i]) : 0);
+            listing.entries.push_back({prefix, listing.names.size(), static_cast<uint16_t>(length),
                                        entry->d_type == DT_DIR, entry->d_type == DT_REG});
             listing.names.append(name, length + 1);
         }

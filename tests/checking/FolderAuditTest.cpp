@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
+#include <set>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -161,6 +163,37 @@ TEST(FolderWalkTest, SpecialFilesAreToldAndAStopKeepsWhatWasWalked)
     stopped.StopAfter = 2;
     WalkFolder(root.Path(), true, stopped);
     EXPECT_EQ(stopped.Files, (std::vector<std::string>{root / "a", root / "sub/b"}));
+}
+
+// Names in the byte order of their names, bytes above 0x7F after the others: names that share
+// long beginnings, that begin others, and that differ only past their eighth byte.
+TEST(FolderWalkTest, FilesComeInTheByteOrderOfTheirNames)
+{
+    TempDir root;
+    std::mt19937 random(7);
+    std::set<std::string> names{"a",        "ab",       "abcdefgh", "abcdefghi", "abcdefgh\xff",
+                                "abcdefgi", "\xc3\xa9", "Z"};
+    while (names.size() < 300) {
+        std::string name = std::uniform_int_distribution<int>(0, 1)(random) ? "common-beginning" : "";
+        const int length = std::uniform_int_distribution<int>(1, 12)(random);
+        for (int i = 0; i < length; ++i) {
+            char c;
+            do
+                c = static_cast<char>(std::uniform_int_distribution<int>(1, 255)(random));
+            while (c == '/');
+            name += c;
+        }
+        if (name != "." && name != "..")
+            names.insert(name);
+    }
+    for (const std::string& name : names)
+        root.Write(name, "x");
+    RecordingWalk walk;
+    WalkFolder(root.Path(), false, walk, false);
+    std::vector<std::string> expected;
+    for (const std::string& name : names)  // std::string orders by unsigned bytes
+        expected.push_back(root / name);
+    EXPECT_EQ(walk.Files, expected);
 }
 
 // A walk that wants no sizes finds the same files; only links still cost a stat, so only they
