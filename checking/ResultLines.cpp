@@ -1,7 +1,7 @@
 #include "checking/ResultLines.h"
 
 #include <algorithm>
-#include <cctype>
+#include <string_view>
 
 namespace {
 
@@ -16,16 +16,22 @@ bool AnyEngine(DigestSet algorithms)
     return false;
 }
 
-std::string LineDigits(DigestAlgorithm algorithm, std::string hex)
+// "NAME：DIGITS" made in one string: a pass over many small files makes two of these per file.
+std::string DigestLineText(DigestAlgorithm algorithm, std::string_view hex)
 {
-    if (algorithm == DigestAlgorithm::MD5)
-        return hex;
-    std::transform(hex.begin(), hex.end(), hex.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::string line = LineNameOfLength(algorithm, hex.size() / 2);
     // The CRC-32 line has always shown its value as "%06X": leading zeros down to six digits.
     if (algorithm == DigestAlgorithm::CRC32)
-        hex.erase(0, std::min(hex.find_first_not_of('0'), hex.size() - 6));
-    return hex;
+        hex.remove_prefix(std::min(hex.find_first_not_of('0'), hex.size() - 6));
+    line.reserve(line.size() + kColon.size() + hex.size());
+    line += kColon;
+    // The MD5 line keeps the lower case of its path; the others show upper case.
+    if (algorithm == DigestAlgorithm::MD5)
+        line += hex;
+    else
+        for (const char c : hex)
+            line += c >= 'a' && c <= 'f' ? static_cast<char>(c - 'a' + 'A') : c;
+    return line;
 }
 
 }  // namespace
@@ -39,11 +45,17 @@ ComputedDigests KeptDigests(const HashResult& result, DigestSet chosen)
     case HashOutcome::CannotOpen:
     case HashOutcome::ReadFailed:
     case HashOutcome::Shrank: digests.ReadFailed = chosen; break;
-    case HashOutcome::Digests:
+    case HashOutcome::Digests: {
+        size_t end = 0;  // one past the last chosen: the slots are made once
+        for (const DigestAlgorithmInfo& info : kDigestAlgorithms)
+            if (chosen.Has(info.Algorithm))
+                end = static_cast<size_t>(info.Algorithm) + 1;
+        digests.Hex.reserve(end);
         for (const DigestAlgorithmInfo& info : kDigestAlgorithms)
             if (chosen.Has(info.Algorithm))
                 digests.Set(info.Algorithm, DigestHex(result.Digest(info.Algorithm), false));
         break;
+    }
     }
     return digests;
 }
@@ -51,6 +63,7 @@ ComputedDigests KeptDigests(const HashResult& result, DigestSet chosen)
 std::vector<std::string> ResultLines(const ComputedDigests& digests)
 {
     std::vector<std::string> lines;
+    lines.reserve(digests.Hex.size() + 1);
     const DigestSet failed = digests.ReadFailed;
     // The engines share one read, so one line stands for all of them; it names none.
     for (const DigestAlgorithm path : {DigestAlgorithm::MD5, DigestAlgorithm::CRC32})
@@ -60,8 +73,7 @@ std::vector<std::string> ResultLines(const ComputedDigests& digests)
         lines.push_back(kColon + kReadErrorText);
     for (const DigestAlgorithmInfo& info : kDigestAlgorithms)
         if (const std::optional<std::string>& hex = digests.Get(info.Algorithm))
-            lines.push_back(LineNameOfLength(info.Algorithm, hex->size() / 2) + kColon +
-                            LineDigits(info.Algorithm, *hex));
+            lines.push_back(DigestLineText(info.Algorithm, *hex));
     return lines;
 }
 
