@@ -158,10 +158,13 @@ void CalculationPass::ShowFinished()
     finishedShown_ = std::chrono::steady_clock::now();
     if (finished_.empty())
         return;
-    for (const ResultRoot& node : finished_) {
-        parts_.List.SetStatus(node.Entry, kStatusDone);
+    std::vector<size_t> done;
+    done.reserve(finished_.size());
+    for (const ResultRoot& node : finished_)
+        done.push_back(node.Entry);
+    parts_.List.SetStatuses(done, kStatusDone);
+    for (size_t i = 0; i < done.size(); ++i)
         parts_.Window.StepOverallBar();
-    }
     std::vector<ResultRoot> nodes;
     nodes.swap(finished_);
     parts_.Tree.AppendRoots(std::move(nodes));

@@ -70,6 +70,64 @@ void CheckList::SetStatus(size_t index, const std::string& status)
         observer_->EntriesChanged(index, index);
 }
 
+namespace {
+
+// Changed entries told as runs of neighbours: a pass over many small files changes them in order.
+class ChangedRuns {
+public:
+    explicit ChangedRuns(CheckListObserver* observer) : observer_(observer) {}
+    ~ChangedRuns() { Tell(); }
+    ChangedRuns(const ChangedRuns&) = delete;
+    ChangedRuns& operator=(const ChangedRuns&) = delete;
+
+    void Changed(size_t index)
+    {
+        if (open_ && index == last_ + 1) {
+            last_ = index;
+            return;
+        }
+        Tell();
+        first_ = last_ = index;
+        open_ = true;
+    }
+
+private:
+    void Tell()
+    {
+        if (open_ && observer_)
+            observer_->EntriesChanged(first_, last_);
+        open_ = false;
+    }
+    CheckListObserver* observer_;
+    bool open_ = false;
+    size_t first_ = 0;
+    size_t last_ = 0;
+};
+
+}  // namespace
+
+void CheckList::SetStatuses(const std::vector<size_t>& indices, const std::string& status)
+{
+    ChangedRuns changed(observer_);
+    for (const size_t index : indices) {
+        CheckEntry& entry = entries_.at(index);
+        if (entry.Status != status) {
+            entry.Status = status;
+            changed.Changed(index);
+        }
+    }
+}
+
+void CheckList::SetColourGroups(const std::vector<int>& groups)
+{
+    ChangedRuns changed(observer_);
+    for (size_t index = 0; index < groups.size() && index < entries_.size(); ++index)
+        if (entries_[index].ColourGroup != groups[index]) {
+            entries_[index].ColourGroup = groups[index];
+            changed.Changed(index);
+        }
+}
+
 void CheckList::SetColourGroup(size_t index, int group)
 {
     CheckEntry& entry = entries_.at(index);

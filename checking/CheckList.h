@@ -60,6 +60,10 @@ public:
     void Clear();
 
     void SetStatus(size_t index, const std::string& status);
+    // The same for many entries, and the colour groups of all (by entry): the observer hears of
+    // each run of neighbouring changed entries once, not of every entry.
+    void SetStatuses(const std::vector<size_t>& indices, const std::string& status);
+    void SetColourGroups(const std::vector<int>& groups);
     void SetColourGroup(size_t index, int group);
     void SetIcon(size_t index, int icon);
     void AddExpected(size_t index, const ExpectedDigest& expected);

@@ -85,6 +85,7 @@ void ColourDuplicates(CheckList& list, const ResultTree& tree)
     std::vector<int> numbers(classes.Count(), -1);
     int next = 1;
     const std::string_view error = "错误";
+    std::vector<int> groups(n, -1);
     for (size_t i = 0; i < n; ++i) {
         int group = -1;
         if (classOf[i] != kNoKey) {
@@ -100,8 +101,8 @@ void ColourDuplicates(CheckList& list, const ResultTree& tree)
             if (keys[i].ends_with(error))
                 group = 0;
         }
-        // The list repaints every row whose group is set, so leave unchanged rows alone.
-        if (list.At(i).ColourGroup != group)
-            list.SetColourGroup(i, group);
+        groups[i] = group;
     }
+    // The list repaints only the rows whose group changed.
+    list.SetColourGroups(groups);
 }

@@ -61,8 +61,10 @@ public:
     {
         for (size_t row = first; row <= last; ++row)
             rows.push_back(row);
+        ++notices;
     }
     std::vector<size_t> rows;
+    size_t notices = 0;
 };
 
 }  // namespace
@@ -129,9 +131,29 @@ TEST(Colouring, OnlyRowsWhoseGroupChangesAreRepainted)
     listing.list.SetObserver(&recorder);
     ColourDuplicates(listing.list, listing.tree);
     EXPECT_EQ(recorder.rows, (std::vector<size_t>{1, 2}));
+    EXPECT_EQ(recorder.notices, 1u);  // neighbours are told at once
     recorder.rows.clear();
     ColourDuplicates(listing.list, listing.tree);
     EXPECT_TRUE(recorder.rows.empty());
+
+    // Changed runs apart from each other are told apart; unchanged rows between them are not.
+    Listing apart({a, Sha1Line('B'), a, a, Sha1Line('C'), a});
+    RowRecorder runs;
+    apart.list.SetObserver(&runs);
+    ColourDuplicates(apart.list, apart.tree);
+    EXPECT_EQ(runs.rows, (std::vector<size_t>{0, 2, 3, 5}));
+    EXPECT_EQ(runs.notices, 3u);
+
+    // The statuses of a pass's finished files likewise.
+    RowRecorder statuses;
+    apart.list.SetObserver(&statuses);
+    apart.list.SetStatus(1, kStatusPending);
+    statuses.rows.clear();
+    apart.list.SetStatuses({0, 1, 2, 4, 5}, kStatusDone);  // 0, 2, 4 and 5 were done already
+    EXPECT_EQ(statuses.rows, (std::vector<size_t>{1}));
+    apart.list.SetStatuses({3, 4, 5}, kStatusPending);
+    EXPECT_EQ(statuses.rows, (std::vector<size_t>{1, 3, 4, 5}));
+    EXPECT_EQ(statuses.notices, 3u);
 }
 
 TEST(Colouring, AgreesWithThePairwiseColouringOnRandomLists)
