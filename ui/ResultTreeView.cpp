@@ -47,21 +47,26 @@ void ResultTreeView::MeasureNodes(const QModelIndex& parent, int first, int last
         return;
     const int indent = indentation() * (parent.isValid() ? 2 : 1);
     const QFontMetrics metrics = fontMetrics();
+    TakeAsciiAdvances(metrics);  // once per batch: comparing fonts costs more than a caption
+    const int margins = 2 * metrics.averageCharWidth();
     for (int row = first; row <= last; ++row) {
         const QString text = model()->index(row, 0, parent).data().toString();
-        widestNode_ =
-            std::max(widestNode_, indent + TextWidth(text, metrics) + 2 * metrics.averageCharWidth());
+        widestNode_ = std::max(widestNode_, indent + TextWidth(text, metrics) + margins);
     }
     FitColumn();
 }
 
-int ResultTreeView::TextWidth(const QString& text, const QFontMetrics& metrics)
+void ResultTreeView::TakeAsciiAdvances(const QFontMetrics& metrics)
 {
     if (asciiAdvanceFont_ != font()) {
         asciiAdvanceFont_ = font();
         for (char16_t letter = 0; letter < asciiAdvance_.size(); ++letter)
             asciiAdvance_[letter] = metrics.horizontalAdvance(QChar(letter));
     }
+}
+
+int ResultTreeView::TextWidth(const QString& text, const QFontMetrics& metrics) const
+{
     int width = 0;
     for (const QChar letter : text) {
         if (letter.unicode() >= asciiAdvance_.size())

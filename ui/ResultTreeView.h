@@ -40,10 +40,13 @@ private:
     // node shown so far, measured as each node arrives or its file is opened, rather than over
     // the whole tree each time.
     void MeasureNodes(const QModelIndex& parent, int first, int last);
+    // The advances of the ASCII letters in the view's font, taken anew when the font changed.
+    void TakeAsciiAdvances(const QFontMetrics& metrics);
     // A text's width: for plain ASCII the sum of its letters' advances, taken from a table of
     // the font (shaping every one of a hundred thousand file names held up the window), else
     // as shaped. The sum ignores kerning, which narrows a text rather than widens it.
-    int TextWidth(const QString& text, const QFontMetrics& metrics);
+    // After TakeAsciiAdvances with the same metrics.
+    int TextWidth(const QString& text, const QFontMetrics& metrics) const;
     void FitColumn();
 
     int widestNode_ = 0;
