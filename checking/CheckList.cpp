@@ -128,6 +128,18 @@ void CheckList::SetColourGroups(const std::vector<int>& groups)
         }
 }
 
+void CheckList::SetVerdicts(const std::vector<std::pair<size_t, std::optional<SumVerdict>>>& verdicts)
+{
+    ChangedRuns changed(observer_);
+    for (const auto& [index, verdict] : verdicts) {
+        CheckEntry& entry = entries_.at(index);
+        if (entry.Verdict != verdict) {
+            entry.Verdict = verdict;
+            changed.Changed(index);
+        }
+    }
+}
+
 void CheckList::SetColourGroup(size_t index, int group)
 {
     CheckEntry& entry = entries_.at(index);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 inline const std::string kStatusPending = "待校验";
@@ -68,6 +69,8 @@ public:
     void SetIcon(size_t index, int icon);
     void AddExpected(size_t index, const ExpectedDigest& expected);
     void SetVerdict(size_t index, std::optional<SumVerdict> verdict);
+    // Many verdicts, by entry, told as runs like SetStatuses.
+    void SetVerdicts(const std::vector<std::pair<size_t, std::optional<SumVerdict>>>& verdicts);
     void SetAuditText(size_t index, const std::string& text);
     bool IsDone(size_t index) const { return entries_.at(index).Status == kStatusDone; }
     // Every entry pending again, so the next pass computes them all.

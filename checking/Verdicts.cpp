@@ -20,14 +20,14 @@ std::string VerdictStatusText(const std::string& passStatus, const VerdictTotals
 
 void JudgeEntries(CheckList& list, const ResultTree& tree, WindowPort& window, const std::string& passStatus)
 {
-    bool anyExpected = false;
+    std::vector<std::pair<size_t, std::optional<SumVerdict>>> verdicts;
     for (const ResultRoot& root : tree.Roots()) {
         if (root.Entry >= list.Count() || list.At(root.Entry).Expected.empty())
             continue;
-        anyExpected = true;
-        list.SetVerdict(root.Entry, JudgeAll(list.At(root.Entry).Expected, root.Digests));
+        verdicts.emplace_back(root.Entry, JudgeAll(list.At(root.Entry).Expected, root.Digests));
     }
-    if (anyExpected) {
+    list.SetVerdicts(verdicts);
+    if (!verdicts.empty()) {
         // The totals cover the whole list, also entries judged in an earlier pass.
         VerdictTotals totals;
         for (size_t i = 0; i < list.Count(); ++i)

@@ -123,7 +123,7 @@ TEST(Colouring, EntriesWithoutKeysStayUngrouped)
     EXPECT_EQ(listing.Groups(), (std::vector<int>{-1, -1, -1}));
 }
 
-TEST(Colouring, OnlyRowsWhoseGroupChangesAreRepainted)
+TEST(Colouring, OnlyChangedRowsAreRepaintedAndNeighboursAtOnce)
 {
     const Key a = Sha1Line('A');
     Listing listing({Sha1Line('B'), a, a, std::nullopt});
@@ -154,6 +154,16 @@ TEST(Colouring, OnlyRowsWhoseGroupChangesAreRepainted)
     apart.list.SetStatuses({3, 4, 5}, kStatusPending);
     EXPECT_EQ(statuses.rows, (std::vector<size_t>{1, 3, 4, 5}));
     EXPECT_EQ(statuses.notices, 3u);
+
+    // And the verdicts of a pass.
+    RowRecorder verdicts;
+    apart.list.SetObserver(&verdicts);
+    apart.list.SetVerdicts({{1, SumVerdict::Matches}, {2, SumVerdict::Differs}, {4, SumVerdict::Matches}});
+    apart.list.SetVerdicts({{1, SumVerdict::Matches}, {2, std::nullopt}});
+    EXPECT_EQ(verdicts.rows, (std::vector<size_t>{1, 2, 4, 2}));
+    EXPECT_EQ(verdicts.notices, 3u);
+    EXPECT_EQ(apart.list.At(4).Verdict, SumVerdict::Matches);
+    EXPECT_FALSE(apart.list.At(2).Verdict);
 }
 
 TEST(Colouring, AgreesWithThePairwiseColouringOnRandomLists)
