@@ -2,10 +2,9 @@
 
 #include "checking/ResultExport.h"
 #include "checking/ResultLines.h"
+#include "common/Hex.h"
 #include "platform/TextEncoding.h"
 #include "sums/SumWriter.h"
-
-#include "common/Hex.h"
 
 #include <algorithm>
 #include <array>
@@ -42,11 +41,9 @@ public:
     LowerHexText(const HashResult& result, DigestAlgorithm algorithm)
     {
         const std::span<const uint8_t> digest = result.Digest(algorithm);
-        size_ = std::min(digest.size(), kMostBytes) * 2;
-        for (size_t i = 0; i < size_ / 2; ++i) {
-            text_[2 * i] = kHexDigits[16 + (digest[i] >> 4)];
-            text_[2 * i + 1] = kHexDigits[16 + (digest[i] & 15)];
-        }
+        const size_t bytes = std::min(digest.size(), kMostBytes);
+        WriteHexDigits(text_.data(), digest.data(), bytes, HexLetters::Lower);
+        size_ = 2 * bytes;
     }
     std::string_view View() const { return {text_.data(), size_}; }
 

@@ -22,16 +22,23 @@ inline void AppendHexByte(std::string& out, uint8_t byte, HexLetters letters = H
     out += digits[byte & 15];
 }
 
-// Two digits per byte in the order given, without separators: uppercase as every engine's
-// result line shows it, lowercase for the MD5 path's.
+// Two digits per byte in the order given, without separators, into out (2 * size chars).
+inline void WriteHexDigits(char* out, const uint8_t* digest, size_t size,
+                           HexLetters letters = HexLetters::Upper)
+{
+    const char* digits = kHexDigits + (letters == HexLetters::Lower ? 16 : 0);
+    for (size_t i = 0; i < size; ++i) {
+        out[2 * i] = digits[digest[i] >> 4];
+        out[2 * i + 1] = digits[digest[i] & 15];
+    }
+}
+
+// The same as a string: uppercase as every engine's result line shows it, lowercase for the MD5
+// path's.
 inline std::string DigestToHex(const uint8_t* digest, size_t size, HexLetters letters = HexLetters::Upper)
 {
     // Written in place: a pass over many small files makes two of these per file.
-    const char* digits = kHexDigits + (letters == HexLetters::Lower ? 16 : 0);
     std::string text(2 * size, '\0');
-    for (size_t i = 0; i < size; ++i) {
-        text[2 * i] = digits[digest[i] >> 4];
-        text[2 * i + 1] = digits[digest[i] & 15];
-    }
+    WriteHexDigits(text.data(), digest, size, letters);
     return text;
 }
