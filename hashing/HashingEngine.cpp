@@ -203,12 +203,21 @@ private:
     size_t count_ = 0;
 };
 
-// Where a worker stands, for the progress of the file the caller waits for.
-struct WorkerSlot {
+// Where a worker stands, for the progress of the file the caller waits for, and what it has read
+// over the run. Written by its worker alone (so without read-modify-write instructions), read by
+// the caller; a cache line each, so that the workers' counts of small files do not contend.
+struct alignas(64) WorkerSlot {
     std::atomic<size_t> index{SIZE_MAX};
     std::atomic<int64_t> read{0};
     std::atomic<int64_t> size{-1};
-    unsigned smallReadsUnclocked = 0;  // the worker's own: reads since it last looked at the clock
+    std::atomic<int64_t> total{0};
+    unsigned smallReadsUnclocked = 0;  // reads since the worker last looked at the clock
+
+    static void Add(std::atomic<int64_t>& count, size_t n)
+    {
+        count.store(count.load(std::memory_order_relaxed) + static_cast<int64_t>(n),
+                    std::memory_order_relaxed);
+    }
 };
 
 }  // namespace
@@ -280,7 +289,6 @@ struct HashingRun::State {
     unsigned liveWorkers = 0;
     std::condition_variable workersGone;
 
-    std::atomic<int64_t> bytesRead{0};
     static constexpr int64_t kProgressWakeInterval =
         std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::milliseconds(2)).count();
     std::atomic<int64_t> lastProgressWake{0};
@@ -304,8 +312,8 @@ struct HashingRun::State {
     // time than a look at the clock, which is left for every sixteenth of them.
     void CountRead(WorkerSlot& slot, size_t n)
     {
-        slot.read.fetch_add(static_cast<int64_t>(n), std::memory_order_relaxed);
-        bytesRead.fetch_add(static_cast<int64_t>(n), std::memory_order_relaxed);
+        WorkerSlot::Add(slot.read, n);
+        WorkerSlot::Add(slot.total, n);
         if (n < kClockedReadBytes && ++slot.smallReadsUnclocked < 16)
             return;
         slot.smallReadsUnclocked = 0;
@@ -895,7 +903,8 @@ HashingProgress HashingRun::Progress() const
 {
     const State& s = *state_;
     HashingProgress progress;
-    progress.BytesRead = s.bytesRead.load(std::memory_order_relaxed);
+    for (unsigned i = 0; i < s.threads; ++i)
+        progress.BytesRead += s.slots[i].total.load(std::memory_order_relaxed);
     {
         std::lock_guard<std::mutex> lock(s.m);
         progress.FilesFinished = s.filesFinished;

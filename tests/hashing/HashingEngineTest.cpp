@@ -538,8 +538,12 @@ TEST_F(Hashing, StopReturnsWhileAWorkerIsStuckInAReadAndTheWorkerWakesLaterHarml
 TEST_F(Hashing, WakeIsCalledAsResultsBecomeReadyAndTakeResultsKeepsListOrder)
 {
     std::vector<std::string> paths;
-    for (int i = 0; i < 30; ++i)
-        paths.push_back(AddRandom("w" + std::to_string(i), rng() % 100000));
+    int64_t bytes = 0;
+    for (int i = 0; i < 30; ++i) {
+        const size_t size = rng() % 100000;
+        bytes += static_cast<int64_t>(size);
+        paths.push_back(AddRandom("w" + std::to_string(i), size));
+    }
     std::mutex m;
     std::condition_variable woken;
     int wakes = 0;
@@ -562,6 +566,7 @@ TEST_F(Hashing, WakeIsCalledAsResultsBecomeReadyAndTakeResultsKeepsListOrder)
     for (size_t i = 0; i < got.size(); ++i)
         EXPECT_EQ(got[i].Index, i);
     EXPECT_EQ(run.Progress().FilesFinished, paths.size());
+    EXPECT_EQ(run.Progress().BytesRead, bytes);  // over every worker
 }
 
 namespace {
