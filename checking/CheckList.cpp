@@ -3,6 +3,52 @@
 #include <iterator>
 #include <stdexcept>
 
+namespace {
+
+// Sets an entry's field; whether that changed it, for the observer to hear of.
+template <class Value>
+bool Change(Value& field, const Value& value)
+{
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
+// Changed entries told as runs of neighbours: a pass over many small files changes them in order.
+class ChangedRuns {
+public:
+    explicit ChangedRuns(CheckListObserver* observer) : observer_(observer) {}
+    ~ChangedRuns() { Tell(); }
+    ChangedRuns(const ChangedRuns&) = delete;
+    ChangedRuns& operator=(const ChangedRuns&) = delete;
+
+    void Changed(size_t index)
+    {
+        if (open_ && index == last_ + 1) {
+            last_ = index;
+            return;
+        }
+        Tell();
+        first_ = last_ = index;
+        open_ = true;
+    }
+
+private:
+    void Tell()
+    {
+        if (open_ && observer_)
+            observer_->EntriesChanged(first_, last_);
+        open_ = false;
+    }
+    CheckListObserver* observer_;
+    bool open_ = false;
+    size_t first_ = 0;
+    size_t last_ = 0;
+};
+
+}  // namespace
+
 void CheckList::Append(CheckEntry entry)
 {
     if (observer_)
@@ -62,101 +108,43 @@ void CheckList::NoteSumSignature(const SignatureCheck& signature)
 
 void CheckList::SetStatus(size_t index, const std::string& status)
 {
-    CheckEntry& entry = entries_.at(index);
-    if (entry.Status == status)
-        return;
-    entry.Status = status;
-    if (observer_)
+    if (Change(entries_.at(index).Status, status) && observer_)
         observer_->EntriesChanged(index, index);
 }
-
-namespace {
-
-// Changed entries told as runs of neighbours: a pass over many small files changes them in order.
-class ChangedRuns {
-public:
-    explicit ChangedRuns(CheckListObserver* observer) : observer_(observer) {}
-    ~ChangedRuns() { Tell(); }
-    ChangedRuns(const ChangedRuns&) = delete;
-    ChangedRuns& operator=(const ChangedRuns&) = delete;
-
-    void Changed(size_t index)
-    {
-        if (open_ && index == last_ + 1) {
-            last_ = index;
-            return;
-        }
-        Tell();
-        first_ = last_ = index;
-        open_ = true;
-    }
-
-private:
-    void Tell()
-    {
-        if (open_ && observer_)
-            observer_->EntriesChanged(first_, last_);
-        open_ = false;
-    }
-    CheckListObserver* observer_;
-    bool open_ = false;
-    size_t first_ = 0;
-    size_t last_ = 0;
-};
-
-}  // namespace
 
 void CheckList::SetStatuses(const std::vector<size_t>& indices, const std::string& status)
 {
     ChangedRuns changed(observer_);
-    for (const size_t index : indices) {
-        CheckEntry& entry = entries_.at(index);
-        if (entry.Status != status) {
-            entry.Status = status;
+    for (const size_t index : indices)
+        if (Change(entries_.at(index).Status, status))
             changed.Changed(index);
-        }
-    }
 }
 
 void CheckList::SetColourGroups(const std::vector<int>& groups)
 {
     ChangedRuns changed(observer_);
     for (size_t index = 0; index < groups.size() && index < entries_.size(); ++index)
-        if (entries_[index].ColourGroup != groups[index]) {
-            entries_[index].ColourGroup = groups[index];
+        if (Change(entries_[index].ColourGroup, groups[index]))
             changed.Changed(index);
-        }
 }
 
 void CheckList::SetVerdicts(const std::vector<std::pair<size_t, std::optional<SumVerdict>>>& verdicts)
 {
     ChangedRuns changed(observer_);
-    for (const auto& [index, verdict] : verdicts) {
-        CheckEntry& entry = entries_.at(index);
-        if (entry.Verdict != verdict) {
-            entry.Verdict = verdict;
+    for (const auto& [index, verdict] : verdicts)
+        if (Change(entries_.at(index).Verdict, verdict))
             changed.Changed(index);
-        }
-    }
 }
 
 void CheckList::SetColourGroup(size_t index, int group)
 {
-    CheckEntry& entry = entries_.at(index);
-    if (entry.ColourGroup == group)
-        return;
-    entry.ColourGroup = group;
-    if (observer_)
+    if (Change(entries_.at(index).ColourGroup, group) && observer_)
         observer_->EntriesChanged(index, index);
 }
 
 void CheckList::SetIcon(size_t index, int icon)
 {
-    CheckEntry& entry = entries_.at(index);
-    if (entry.Icon == icon)
-        return;
-    entry.Icon = icon;
-    if (observer_)
+    if (Change(entries_.at(index).Icon, icon) && observer_)
         observer_->EntriesChanged(index, index);
 }
 
@@ -188,20 +176,12 @@ void CheckList::AddExpected(size_t index, const ExpectedDigest& expected)
 
 void CheckList::SetAuditText(size_t index, const std::string& text)
 {
-    CheckEntry& entry = entries_.at(index);
-    if (entry.AuditText == text)
-        return;
-    entry.AuditText = text;
-    if (observer_)
+    if (Change(entries_.at(index).AuditText, text) && observer_)
         observer_->EntriesChanged(index, index);
 }
 
 void CheckList::SetVerdict(size_t index, std::optional<SumVerdict> verdict)
 {
-    CheckEntry& entry = entries_.at(index);
-    if (entry.Verdict == verdict)
-        return;
-    entry.Verdict = verdict;
-    if (observer_)
+    if (Change(entries_.at(index).Verdict, verdict) && observer_)
         observer_->EntriesChanged(index, index);
 }

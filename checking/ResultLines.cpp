@@ -45,17 +45,12 @@ ComputedDigests KeptDigests(const HashResult& result, DigestSet chosen)
     case HashOutcome::CannotOpen:
     case HashOutcome::ReadFailed:
     case HashOutcome::Shrank: digests.ReadFailed = chosen; break;
-    case HashOutcome::Digests: {
-        size_t end = 0;  // one past the last chosen: the slots are made once
-        for (const DigestAlgorithmInfo& info : kDigestAlgorithms)
-            if (chosen.Has(info.Algorithm))
-                end = static_cast<size_t>(info.Algorithm) + 1;
-        digests.Hex.reserve(end);
-        for (const DigestAlgorithmInfo& info : kDigestAlgorithms)
-            if (chosen.Has(info.Algorithm))
-                digests.Set(info.Algorithm, DigestHex(result.Digest(info.Algorithm), false));
+    case HashOutcome::Digests:
+        // The last one first: the slots up to it are then made at once.
+        for (auto info = kDigestAlgorithms.rbegin(); info != kDigestAlgorithms.rend(); ++info)
+            if (chosen.Has(info->Algorithm))
+                digests.Set(info->Algorithm, DigestHex(result.Digest(info->Algorithm), false));
         break;
-    }
     }
     return digests;
 }

@@ -30,12 +30,8 @@ DigestAlgorithm FirstChosen(const CommandLine& options)
     return DigestAlgorithm::MD5;
 }
 
-std::string LowerHex(const HashResult& result, DigestAlgorithm algorithm)
-{
-    return DigestHex(result.Digest(algorithm), false);
-}
-
-// The same text on the stack: a record over many small files is made without a string per digest.
+// A digest as lower-case hex on the stack: a record over many small files is made without a
+// string per digest.
 class LowerHexText {
 public:
     LowerHexText(const HashResult& result, DigestAlgorithm algorithm)
@@ -76,11 +72,11 @@ std::optional<std::string> OtherRecord(const CommandLine& options, std::string_v
                                        const HashResult& result)
 {
     switch (options.Format) {
-    case OutputFormat::Sfv: return SfvLine(name, LowerHex(result, DigestAlgorithm::CRC32));
+    case OutputFormat::Sfv: return SfvLine(name, LowerHexText(result, DigestAlgorithm::CRC32).View());
     case OutputFormat::Csv: {
         std::vector<std::optional<std::string>> digests;
         for (DigestAlgorithm algorithm : Chosen(options))
-            digests.emplace_back(LowerHex(result, algorithm));
+            digests.emplace_back(LowerHexText(result, algorithm).View());
         return CsvRow(name, static_cast<uint64_t>(result.BytesRead), digests);
     }
     case OutputFormat::Tree: return TreeRecord(options, name, result);
@@ -113,10 +109,11 @@ bool AppendOutputRecord(std::string& out, const CommandLine& options, std::strin
     case OutputFormat::Gnu: {
         const DigestAlgorithm algorithm = FirstChosen(options);
         const SumLineStyle style{options.Binary, options.Zero};
+        const LowerHexText hex(result, algorithm);
         if (Info(algorithm).Spelling == SumLineSpelling::Coreutils)
-            AppendGnuSumLine(out, LowerHexText(result, algorithm).View(), name, style);
+            AppendGnuSumLine(out, hex.View(), name, style);
         else
-            out += PublishedSumLine(algorithm, LowerHex(result, algorithm), name, style);
+            out += PublishedSumLine(algorithm, hex.View(), name, style);
         return true;
     }
     case OutputFormat::Tagged:
